@@ -190,6 +190,10 @@ void TestClient::profileUrlResolved_data() {
                                                        << "https://toc.example:9898/p?u=x";
     QTest::newRow("absolute elsewhere") << "https://example.org/p?u=x"
                                         << "";
+    QTest::newRow("elsewhere without a scheme") << "//example.org:9898/p"
+                                                << "";
+    QTest::newRow("the server's name as a user name") << "http://toc.example:9898@example.org/"
+                                                      << "";
     QTest::newRow("rooted path") << "/profile/pal"
                                  << "http://toc.example:9898/profile/pal";
     QTest::newRow("no file from the disk") << "file:///etc/passwd"
