@@ -186,8 +186,14 @@ void TestClient::profileUrlResolved_data() {
     QTest::newRow("relative to the TOC host and port")
         << "info?cookie=1&from=me&user=pal"
         << "http://toc.example:9898/info?cookie=1&from=me&user=pal";
-    QTest::newRow("absolute as given") << "https://example.org/p?u=x"
-                                       << "https://example.org/p?u=x";
+    QTest::newRow("absolute at the TOC host and port") << "https://toc.example:9898/p?u=x"
+                                                       << "https://toc.example:9898/p?u=x";
+    QTest::newRow("absolute elsewhere") << "https://example.org/p?u=x"
+                                        << "";
+    QTest::newRow("elsewhere without a scheme") << "//example.org:9898/p"
+                                                << "";
+    QTest::newRow("the server's name as a user name") << "http://toc.example:9898@example.org/"
+                                                      << "";
     QTest::newRow("rooted path") << "/profile/pal"
                                  << "http://toc.example:9898/profile/pal";
     QTest::newRow("no file from the disk") << "file:///etc/passwd"
